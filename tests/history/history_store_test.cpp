@@ -485,6 +485,39 @@ TEST_F(HistoryStoreTest, ForeignLinkInASharedFolderIsNotFollowed)
     }
 }
 
+TEST(HistoryLocation, AServerOnlyByItsUrlAndNeverWithAPassword)
+{
+    const struct {
+        const char* text;
+        bool server;
+        const char* display; // the file, or the server's address as shown
+        bool refused;
+    } cases[] = {
+        {"postgresql://novak@db.zavod:5433/historie", true,
+         "postgresql://novak@db.zavod:5433/historie", false},
+        {"postgres://db.zavod/historie?sslmode=require", true,
+         "postgresql://db.zavod:5432/historie", false},
+        {"postgresql://novak:tajne@db.zavod/historie", true,
+         "postgresql://novak@db.zavod:5432/historie", true},
+        {"postgresql://db.zavod/historie?password=tajne", true,
+         "postgresql://db.zavod:5432/historie", true},
+        {"postgresql:historie", true, "", true},
+        {"/tmp/postgresql:x.sqlite", false, "/tmp/postgresql:x.sqlite", false},
+        {"C:\\data\\history.sqlite", false, "C:\\data\\history.sqlite", false},
+    };
+    for (const auto& c : cases) {
+        const HistoryLocation l = parseHistoryLocation(QString::fromUtf8(c.text));
+        EXPECT_EQ(l.server, c.server) << c.text;
+        EXPECT_EQ(!l.error.isEmpty(), c.refused) << c.text;
+        if (*c.display) {
+            EXPECT_EQ(l.display(), QString::fromUtf8(c.display)) << c.text;
+        }
+        EXPECT_FALSE(l.display().contains(QStringLiteral("tajne"))) << c.text;
+    }
+    EXPECT_EQ(parseHistoryLocation(QStringLiteral("postgres://s/h?sslmode=require")).options,
+              QStringLiteral("sslmode=require"));
+}
+
 TEST(CsvCell, NoCellIsTakenForAFormula)
 {
     const struct {
