@@ -2,6 +2,7 @@
 
 #include "app/history_window.h"
 #include "app/window_history.h"
+#include "history/history_identity.h"
 #include "history/history_store.h"
 #include "link/command_protocol.h"
 #include "model/main_window_model.h"
@@ -144,9 +145,14 @@ TEST_F(HistoryWindowTest, ReadOfABlankUnitRecordsNoConfigurationAndNoNote)
 TEST_F(HistoryWindowTest, CheckRecordsItsReadingsAtTheReferences)
 {
     write("pt100-linearized.txt");
+    // An edit not saved yet: the check reads into its own value and leaves it.
+    MainWindowModel& model = program->model();
+    model.userEdit(model.Konec, u("180"));
+    ASSERT_TRUE(model.KonecExit());
     transport.transmitter().options().input = 50.02;
     ui.confirmAnswers = {true, true};
     EXPECT_TRUE(program->history().runCheck({0, 50}));
+    EXPECT_EQ(model.Konec.text, u("180"));
     EXPECT_EQ(ui.messages,
               QStringList{u("vstup -50.000 °C: údaj 50.020 °C, odchylka 100.020 °C (50.010 % "
                             "rozpětí)\nvstup 50.000 °C: údaj 50.020 °C, odchylka 0.020 °C "
@@ -159,6 +165,90 @@ TEST_F(HistoryWindowTest, CheckRecordsItsReadingsAtTheReferences)
     ASSERT_EQ(records[1].readings.size(), 2u);
     EXPECT_NEAR(records[1].readings[1].deviation, 0.02, 1e-4);
     EXPECT_EQ(records[1].unit, u("°C"));
+    // The record names what the transmitter holds, not the edit.
+    records.clear();
+    ASSERT_TRUE(program->history().store().records({}, records, true));
+    EXPECT_TRUE(records[1].configuration.contains("mez: 150\r\n"));
+}
+
+// The shown records to CSV and to a PDF list, another station's file merged once, and
+// "Databáze" moved to another file; a password in the address is refused and never kept.
+TEST_F(HistoryWindowTest, ExportsPrintsMergesAndMovesToAnotherDatabase)
+{
+    write("pt100-linearized.txt");
+    mainWidget<QPushButton>("Precist")->click();
+    program->HistorieClick();
+    HistoryWindow* window = program->historyWindow();
+    ASSERT_NE(window, nullptr);
+    auto* operation = window->findChild<QComboBox*>(QStringLiteral("Operace"));
+    operation->setCurrentIndex(operation->findText(u("čtení")));
+    ASSERT_EQ(window->tableModel().rowCount(), 1);
+    EXPECT_FALSE(
+        window->tableModel()
+            .data(window->tableModel().index(0, HistoryTableModel::Computer), Qt::DisplayRole)
+            .toString()
+            .isEmpty());
+
+    const QString csv = dir.filePath(QStringLiteral("shown.csv"));
+    const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+    ui.saveFileAnswers = {csv, pdf};
+    window->ExportCsvClick();
+    window->TiskPdfClick();
+    ASSERT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u(" | ")).toStdString();
+    QFile csvFile(csv);
+    ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly));
+    const QByteArray csvBytes = csvFile.readAll();
+    EXPECT_TRUE(csvBytes.startsWith("\xEF\xBB\xBFid,start,")) << csvBytes.constData();
+    EXPECT_EQ(csvBytes.count('\n'), 2); // the header and the one read shown
+    QFile pdfFile(pdf);
+    ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdfFile.readAll().startsWith("%PDF"));
+
+    // Another station: two records, merged twice.
+    const QString other = dir.filePath(QStringLiteral("other.sqlite"));
+    {
+        HistoryStore station(other, {});
+        for (const char* note : {"jinde 1", "jinde 2"}) {
+            HistoryRecord r;
+            r.started = r.ended = QDateTime::currentDateTime();
+            r.note = QString::fromLatin1(note);
+            station.add(r);
+        }
+    }
+    operation->setCurrentIndex(0);
+    ui.openFileAnswers = {other, other};
+    window->SloucitClick();
+    window->SloucitClick();
+    EXPECT_EQ(ui.messages, (QStringList{u("Přidáno záznamů: 2, už v historii bylo: 0."),
+                                        u("Přidáno záznamů: 0, už v historii bylo: 2.")}));
+    EXPECT_EQ(window->tableModel().rowCount(), 4);
+    ui.messages.clear();
+
+    auto* location = window->findChild<QLineEdit*>(QStringLiteral("Databaze"));
+    location->setText(QStringLiteral("postgresql://novak:tajne@server:5432/historie"));
+    window->PouzitDatabaziClick();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_FALSE(ui.messages[0].contains(QStringLiteral("tajne")));
+    EXPECT_TRUE(savedHistoryLocation().isEmpty());
+    EXPECT_EQ(window->tableModel().rowCount(), 4);
+
+    location->setText(other);
+    window->PouzitDatabaziClick();
+    EXPECT_EQ(savedHistoryLocation(), other);
+    EXPECT_EQ(program->history().store().path(), other);
+    EXPECT_EQ(window->tableModel().rowCount(), 2);
+    setSavedHistoryLocation({});
+
+    // The name entered once in "Obsluha" goes with every later record of this computer.
+    auto* who = window->findChild<QLineEdit*>(QStringLiteral("Obsluha"));
+    who->setText(u("Jan Novák"));
+    emit who->editingFinished();
+    mainWidget<QPushButton>("Precist")->click();
+    std::vector<HistoryRecord> records;
+    ASSERT_TRUE(program->history().store().records({}, records));
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records.back().operatorName, u("Jan Novák"));
+    setHistoryOperator({});
 }
 
 } // namespace

@@ -1,20 +1,30 @@
 #include "history/history_csv.h"
 #include "history/history_store.h"
+#include "history/record_text.h"
 #include "support/core_application.h"
+#include "transfer/csv_cell.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+
 #include <memory>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace vtr8 {
 namespace {
@@ -96,7 +106,7 @@ TEST_F(HistoryStoreTest, RecordComesBackWhole)
 
     const QByteArray csv = historyCsv(all);
     EXPECT_TRUE(csv.contains(",\"Chyba komunikace | \xc5\x99\xc3\xa1"
-                             "dek, s \"\"uvozovkami\"\" 2\"\n"))
+                             "dek, s \"\"uvozovkami\"\" 2\","))
         << csv.constData();
     EXPECT_TRUE(csv.contains(",write-verify,completed,Kotel 3"));
 }
@@ -190,6 +200,102 @@ TEST_F(HistoryStoreTest, VersionOneFileKeepsItsRecords)
     EXPECT_TRUE(told.messages.isEmpty()) << told.messages.join('\n').toStdString();
 }
 
+// A file as version 2 left it: two equal records (a double click) and one other.
+void writeVersionTwoFile(const QString& path)
+{
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v2"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const char* s :
+             {"CREATE TABLE records (id INTEGER PRIMARY KEY AUTOINCREMENT, started TEXT NOT NULL,"
+              " ended TEXT NOT NULL, program TEXT NOT NULL, port TEXT NOT NULL, operation TEXT NOT"
+              " NULL, result TEXT NOT NULL, note TEXT NOT NULL, messages TEXT NOT NULL,"
+              " configuration BLOB, firmware INTEGER NOT NULL DEFAULT -1, type_bytes BLOB,"
+              " memory_image BLOB, blocks TEXT NOT NULL DEFAULT '[]', readings TEXT NOT NULL"
+              " DEFAULT '[]', unit TEXT NOT NULL DEFAULT '')",
+              "INSERT INTO records (started, ended, program, port, operation, result, note,"
+              " messages, firmware) VALUES ('2025-01-02T08:00:00.000Z', '2025-01-02T08:00:15.000Z',"
+              " 'vtr8', 'COM1', 'note', 'completed', 'Dvakrát', '[]', 14)",
+              "INSERT INTO records (started, ended, program, port, operation, result, note,"
+              " messages, firmware) SELECT started, ended, program, port, operation, result, note,"
+              " messages, firmware FROM records",
+              "INSERT INTO records (started, ended, program, port, operation, result, note,"
+              " messages) VALUES ('2025-01-03T08:00:00.000Z', '2025-01-03T08:00:15.000Z',"
+              " 'vtr8ctl', 'COM2', 'read', 'failed', 'Jiný', '[]')",
+              "PRAGMA user_version = 2"})
+            ASSERT_TRUE(q.exec(QString::fromUtf8(s))) << s;
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("v2"));
+}
+
+TEST_F(HistoryStoreTest, VersionTwoFileGainsWhoWhereAndAnIdentity)
+{
+    writeVersionTwoFile(file());
+    HistoryStore store(file(), told.notify());
+    store.add(sample(QStringLiteral("Nová"), HistoryOperation::Read, HistoryResult::Completed,
+                     QDateTime::currentDateTime()));
+    std::vector<HistoryRecord> all;
+    ASSERT_TRUE(store.records({}, all));
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0].operatorName, QString());
+    EXPECT_EQ(all[0].computer, QString());
+    EXPECT_EQ(all[0].firmware, 14);
+    EXPECT_NE(all[0].uid, all[1].uid);
+    EXPECT_FALSE(all[2].uid.isEmpty());
+    EXPECT_FALSE(all[3].operatorName.isEmpty());
+    EXPECT_EQ(all[3].computer, QSysInfo::machineHostName());
+    EXPECT_TRUE(describeRecord(all[3]).contains(QStringLiteral("\npočítač: ") + all[3].computer));
+    EXPECT_TRUE(told.messages.isEmpty()) << told.messages.join('\n').toStdString();
+}
+
+// Another station's file merged twice, and its old version-2 file merged before and after
+// that station's program migrated it: every record once.
+TEST_F(HistoryStoreTest, ImportingAnotherStationTwiceAddsEachRecordOnce)
+{
+    const QString other = file(QStringLiteral("other.sqlite"));
+    {
+        HistoryStore station(other, told.notify());
+        for (const char* note : {"B1", "B2"})
+            station.add(sample(QString::fromLatin1(note), HistoryOperation::Write,
+                               HistoryResult::Completed, QDateTime::currentDateTime()));
+    }
+    const QString old = file(QStringLiteral("old.sqlite"));
+    writeVersionTwoFile(old);
+
+    HistoryStore store(file(), told.notify());
+    store.add(sample(QStringLiteral("A1"), HistoryOperation::Read, HistoryResult::Completed,
+                     QDateTime::currentDateTime()));
+    struct Step {
+        QString source;
+        bool migrateFirst;
+        int added;
+        int known;
+    };
+    const Step steps[] = {{other, false, 2, 0}, {other, false, 0, 2}, {old, false, 3, 0},
+                          {old, false, 0, 3},   {old, true, 0, 3},    {file(), false, 0, 6}};
+    for (const Step& s : steps) {
+        if (s.migrateFirst) {
+            HistoryStore migrating(s.source, told.notify());
+            std::vector<HistoryRecord> ignored;
+            ASSERT_TRUE(migrating.records({}, ignored));
+        }
+        HistoryStore::ImportResult result;
+        ASSERT_TRUE(store.import(s.source, result)) << told.messages.join('\n').toStdString();
+        EXPECT_EQ(result.added, s.added) << s.source.toStdString() << s.migrateFirst;
+        EXPECT_EQ(result.known, s.known) << s.source.toStdString() << s.migrateFirst;
+    }
+    std::vector<HistoryRecord> all;
+    ASSERT_TRUE(store.records({}, all));
+    EXPECT_EQ(all.size(), 6u);
+    HistoryStore::ImportResult none;
+    EXPECT_FALSE(store.import(file(QStringLiteral("missing.sqlite")), none));
+    EXPECT_TRUE(told.messages.last().startsWith(QStringLiteral("Historii „")));
+}
+
 constexpr int perWriter = 100;
 
 // 100 records into one file, as one program would add them.
@@ -261,7 +367,7 @@ TEST_F(HistoryStoreTest, UnwritableFileKeepsRecordsAndTellsOnce)
     blocker.close();
     const QString path = dir.filePath(QStringLiteral("sub/h.sqlite"));
 
-    HistoryStore store(path, told.notify());
+    HistoryStore store(path, told.notify(), file(QStringLiteral("spool.sqlite")));
     for (const char* note : {"a", "b"})
         store.add(sample(QString::fromLatin1(note), HistoryOperation::Read,
                          HistoryResult::Completed, QDateTime::currentDateTime()));
@@ -270,6 +376,7 @@ TEST_F(HistoryStoreTest, UnwritableFileKeepsRecordsAndTellsOnce)
     EXPECT_TRUE(told.messages[0].startsWith(
         QStringLiteral("Do historie převodů „%1“ nelze zapisovat (").arg(path)))
         << told.messages[0].toStdString();
+    EXPECT_TRUE(told.messages[0].contains(QStringLiteral("záznam čeká v souboru")));
 
     ASSERT_TRUE(QFile::remove(blocker.fileName()));
     store.add(sample(QStringLiteral("c"), HistoryOperation::Read, HistoryResult::Completed,
@@ -280,7 +387,8 @@ TEST_F(HistoryStoreTest, UnwritableFileKeepsRecordsAndTellsOnce)
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].note, QStringLiteral("a"));
     EXPECT_EQ(all[2].note, QStringLiteral("c"));
-    EXPECT_EQ(told.messages.size(), 1);
+    ASSERT_EQ(told.messages.size(), 2);
+    EXPECT_TRUE(told.messages[1].contains(QStringLiteral("doručeno 2 čekajících")));
 }
 
 TEST_F(HistoryStoreTest, DamagedFileIsMovedAsideAndANewOneStarted)
@@ -307,6 +415,142 @@ TEST_F(HistoryStoreTest, DamagedFileIsMovedAsideAndANewOneStarted)
     std::vector<HistoryRecord> all;
     ASSERT_TRUE(store.records({}, all));
     ASSERT_EQ(all.size(), 1u);
+}
+
+// A damaged page behind an intact header: found on opening, the file moved aside.
+TEST_F(HistoryStoreTest, FileDamagedInsideIsMovedAside)
+{
+    for (const char* where : {"page 2", "last page"}) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("h.sqlite"));
+        {
+            HistoryStore store(path, told.notify());
+            for (int i = 0; i < 60; ++i) {
+                HistoryRecord r = sample(QStringLiteral("před %1").arg(i), HistoryOperation::Backup,
+                                         HistoryResult::Completed, QDateTime::currentDateTime());
+                r.memoryImage = QByteArray(600, static_cast<char>(i));
+                store.add(r);
+            }
+        }
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_GT(f.size(), 4 * 4096);
+            ASSERT_TRUE(f.seek(where == std::string("page 2") ? 4096 : f.size() - 4096));
+            f.write(QByteArray(4096, '\x55'));
+        }
+        told.messages.clear();
+        HistoryStore store(path, told.notify());
+        store.add(sample(QStringLiteral("po"), HistoryOperation::Read, HistoryResult::Completed,
+                         QDateTime::currentDateTime()));
+        ASSERT_EQ(told.messages.size(), 1) << where;
+        EXPECT_TRUE(told.messages[0].contains(QStringLiteral("je poškozen"))) << where;
+        std::vector<HistoryRecord> all;
+        ASSERT_TRUE(store.records({}, all)) << where;
+        EXPECT_EQ(all.size(), 1u) << where;
+        EXPECT_EQ(QDir(folder.path())
+                      .entryList({QStringLiteral("h.sqlite.poskozeny-*")}, QDir::Files)
+                      .size(),
+                  1)
+            << where;
+    }
+}
+
+#ifndef _WIN32
+// A link another user planted in a folder everyone may write to is not followed: its
+// target stays untouched and the record waits in the spool.
+TEST_F(HistoryStoreTest, ForeignLinkInASharedFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to plant a link owned by another user";
+    const QString shared = file(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString victim = file(QStringLiteral("victim.sqlite"));
+    const QString link = shared + QStringLiteral("/h.sqlite");
+    for (const bool dangling : {true, false}) {
+        QFile::remove(link);
+        QFile::remove(victim);
+        if (!dangling) {
+            QFile f(victim);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        ASSERT_TRUE(QFile::link(victim, link));
+        ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+        told.messages.clear();
+        HistoryStore store(link, told.notify(), file(QStringLiteral("spool.sqlite")));
+        store.add(sample(QStringLiteral("x"), HistoryOperation::Read, HistoryResult::Completed,
+                         QDateTime::currentDateTime()));
+        EXPECT_EQ(QFile::exists(victim), !dangling);
+        EXPECT_EQ(QFileInfo(victim).size(), 0);
+        ASSERT_EQ(told.messages.size(), 1);
+        EXPECT_TRUE(told.messages[0].contains(QStringLiteral("symbolický odkaz")));
+        EXPECT_GE(store.pendingCount(), 1);
+    }
+}
+#endif
+
+TEST(HistoryLocation, AServerOnlyByItsUrlAndNeverWithAPassword)
+{
+    const struct {
+        const char* text;
+        bool server;
+        const char* display; // the file, or the server's address as shown
+        bool refused;
+    } cases[] = {
+        {"postgresql://novak@db.zavod:5433/historie", true,
+         "postgresql://novak@db.zavod:5433/historie", false},
+        {"postgres://db.zavod/historie?sslmode=require", true,
+         "postgresql://db.zavod:5432/historie", false},
+        {"postgresql://novak:tajne@db.zavod/historie", true,
+         "postgresql://novak@db.zavod:5432/historie", true},
+        {"postgresql://db.zavod/historie?password=tajne", true,
+         "postgresql://db.zavod:5432/historie", true},
+        {"postgresql:historie", true, "", true},
+        {"/tmp/postgresql:x.sqlite", false, "/tmp/postgresql:x.sqlite", false},
+        {"C:\\data\\history.sqlite", false, "C:\\data\\history.sqlite", false},
+    };
+    for (const auto& c : cases) {
+        const HistoryLocation l = parseHistoryLocation(QString::fromUtf8(c.text));
+        EXPECT_EQ(l.server, c.server) << c.text;
+        EXPECT_EQ(!l.error.isEmpty(), c.refused) << c.text;
+        if (*c.display) {
+            EXPECT_EQ(l.display(), QString::fromUtf8(c.display)) << c.text;
+        }
+        EXPECT_FALSE(l.display().contains(QStringLiteral("tajne"))) << c.text;
+    }
+    EXPECT_EQ(parseHistoryLocation(QStringLiteral("postgres://s/h?sslmode=require")).options,
+              QStringLiteral("sslmode=require"));
+}
+
+TEST(CsvCell, NoCellIsTakenForAFormula)
+{
+    const struct {
+        const char* text;
+        char separator;
+        const char* cell;
+    } cases[] = {
+        {"=1+2", ',', "\"'=1+2\""}, {"+420 777", ',', "\"'+420 777\""},
+        {"-A1", ',', "\"'-A1\""},   {"@SUM(A1)", ',', "\"'@SUM(A1)\""},
+        {"\tx", ',', "\"'\tx\""},   {"\rx", ',', "\"'\rx\""},
+        {"-inf", ',', "\"'-inf\""}, {"-12.5", ',', "-12.5"},
+        {"1e-30", ',', "1e-30"},    {"Pec \"A\"", ',', "\"Pec \"\"A\"\"\""},
+        {"a,b", ',', "\"a,b\""},    {"a,b", ';', "a,b"},
+        {"a;b", ';', "\"a;b\""},    {"Kotel 1", ';', "Kotel 1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(csvCell(QString::fromUtf8(c.text), QLatin1Char(c.separator)),
+                  QString::fromUtf8(c.cell))
+            << c.text;
+
+    // A spreadsheet under a decimal comma splits at semicolons.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
+    EXPECT_EQ(spreadsheetCsvFormat().separator, QLatin1Char(';'));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    EXPECT_EQ(spreadsheetCsvFormat().separator, QLatin1Char(','));
+    EXPECT_TRUE(spreadsheetCsvFormat().byteOrderMark);
+    QLocale::setDefault(before);
 }
 
 TEST(HistoryPath, OptionThenEnvironmentThenDataFolder)
